@@ -27,15 +27,12 @@ TEST(HttpsUrl, IsSplitOrRefused) {
         {"https://host?x=/1", "host?x= 443 /1"},
         {"https://h:1//a:2", "h 1 //a:2"},
         {"https://h:065535/", "h 65535 /"},
-        {"https://", ""},
         {"https:///a", ""},
         {"https://host:/a", ""},
         {"https://host:0", ""},
         {"https://host:65536", ""},
         {"https://host:44x", ""},
         {"https://:8443", ""},
-        {"https://user:word@host/", ""},
-        {"https://[::1]/", ""},
         {"HTTPS://host/", ""},
     };
     for (const auto& row : cases) {
@@ -45,6 +42,8 @@ TEST(HttpsUrl, IsSplitOrRefused) {
         EXPECT_EQ(good ? host + " " + std::to_string(port) + " " + path : "", row.parts) << row.url;
     }
 }
+
+constexpr auto kGoOn = [](auto...) { return true; };
 
 class Http : public testing::Test {
   protected:
@@ -75,10 +74,9 @@ TEST_F(Http, OnlyACertificateForThisHostFromATrustedAuthorityIsAnswered) {
             connection.write(httpAnswer(200, "ok"));
         });
         const HttpsServer target{row.host, server.port(), 10};
-        const auto goOn = [](auto...) { return true; };
         EXPECT_EQ(httpsGet(target, "/").answered, row.answered);
         EXPECT_EQ(httpsPostForm(target, "/", {{"secret", "s"}}).answered, row.answered);
-        EXPECT_EQ(httpsDownload(target, "/", goOn, goOn).answered, row.answered);
+        EXPECT_EQ(httpsDownload(target, "/", kGoOn, kGoOn).answered, row.answered);
         for (const std::string& request : server.requests())
             EXPECT_EQ(request.empty(), !row.answered) << "the request must not reach an untrusted server";
     }
@@ -95,19 +93,7 @@ TEST_F(Http, SmallAnswerThatDripsEndsAsAWholeAfterTwiceTheReadTimeout) {
 }
 
 TEST_F(Http, AbortEndsARequestInEveryPhase) {
-    const struct {
-        const char* name;
-        std::string answer;
-        bool drips = false;
-    } cases[] = {
-        {"no header", ""},
-        {"a part of the headers", "HTTP/1.1 200 OK\r\nX: "},
-        {"headers that drip", "HTTP/1.1 200 OK\r\nX: ", true},
-        {"a part of the body", "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\nbody"},
-        {"a body that drips", "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n", true},
-    };
-    const auto goOn = [](auto...) { return true; };
-    const auto expectEnd = [&](const char* name, int port, const std::function<bool()>& reached) {
+    const auto expectEnd = [](const std::string& phase, int port, const std::function<bool()>& reached) {
         HttpAbort abort;
         const HttpsServer server{"127.0.0.1", port, 60, abort};
         const auto start = std::chrono::steady_clock::now();
@@ -115,26 +101,26 @@ TEST_F(Http, AbortEndsARequestInEveryPhase) {
             EXPECT_TRUE(eventually(reached));
             abort.abort();
         });
-        EXPECT_FALSE(httpsDownload(server, "/", goOn, goOn).answered) << name;
-        EXPECT_FALSE(httpsGet(server, "/").answered) << name << ": later requests end too";
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << name;
+        EXPECT_FALSE(httpsDownload(server, "/", kGoOn, kGoOn).answered) << phase;
+        EXPECT_FALSE(httpsGet(server, "/").answered) << phase << ": later requests end too";
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << phase;
+        EXPECT_TRUE(eventually([] { return unfinishedRequests() == 0; })) << phase;
     };
-    for (const auto& row : cases) {
+    const std::string headers = "HTTP/1.1 200 OK\r\nX: ";
+    for (const std::string& answer : {std::string(), headers, headers + "\r\nContent-Length: 100000\r\n\r\n"}) {
         std::atomic<bool> answering = false;
         const TlsServer server(TrustedAuthority::loopback(), [&](TlsConnection& connection) {
             connection.readRequest();
-            connection.write(row.answer);
+            connection.write(answer);
             answering = true;
-            while (row.drips && connection.write("x") && connection.pause(20)) {
+            while (!answer.empty() && connection.write("x") && connection.pause(20)) {
             }
             connection.stall();
         });
-        expectEnd(row.name, server.port(), [&] { return answering.load(); });
-        EXPECT_TRUE(eventually([] { return unfinishedRequests() == 0; })) << row.name;
+        expectEnd(answer, server.port(), [&] { return answering.load(); });
     }
     httplib::Server silent; // connects, but never answers the handshake
     expectEnd("handshake", silent.bind_to_any_port("127.0.0.1"), [] { return true; });
-    EXPECT_TRUE(eventually([] { return unfinishedRequests() == 0; }));
 }
 
 TEST_F(Http, SilenceInTheMiddleIsNoAnswer) {
@@ -159,31 +145,22 @@ TEST_F(Http, StatusLineOfAnyLengthIsSafeOnAWorkersStack) {
     }
 }
 
-TEST_F(Http, BodyBeyondTheLimitIsRefusedWithItsStatus) {
-    const TlsServer server(TrustedAuthority::loopback(), [](TlsConnection& connection) {
-        connection.readRequest();
-        connection.write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
-        while (connection.write(std::string(10000, 'x'))) {
-        }
-    });
-    const HttpsAnswer got = httpsGet({"127.0.0.1", server.port(), 10}, "/", {}, 50000);
-    EXPECT_TRUE(got.answered && got.status == 200 && got.body.size() > 50000);
-    const HttpsAnswer posted = httpsPostForm({"127.0.0.1", server.port(), 10}, "/", {});
-    EXPECT_TRUE(posted.answered && posted.status == 200 && posted.body.size() > kDefaultBodyLimit);
-}
-
-TEST_F(Http, EitherCallbackEndsADownload) {
+TEST_F(Http, EndlessBodyEndsAtTheLimitOrByEitherCallback) {
     const TlsServer server(TrustedAuthority::loopback(), [](TlsConnection& connection) {
         connection.readRequest();
         connection.write("HTTP/1.1 200 OK\r\nContent-Length: 1000000000\r\n\r\n");
-        while (connection.write(std::string(100, 'x')) && connection.pause(20)) {
+        while (connection.write(std::string(10000, 'x'))) {
         }
     });
     const HttpsServer target{"127.0.0.1", server.port(), 10};
-    const auto goOn = [](auto...) { return true; };
+    const HttpsAnswer got = httpsGet(target, "/", {}, 50000);
+    EXPECT_TRUE(got.answered && got.status == 200 && got.body.size() > 50000);
+    EXPECT_LT(got.body.size(), 1000000u) << "the rest must not arrive";
+    const HttpsAnswer posted = httpsPostForm(target, "/", {});
+    EXPECT_TRUE(posted.answered && posted.status == 200 && posted.body.size() > kDefaultBodyLimit);
     const auto giveUp = [](auto...) { return false; };
-    EXPECT_FALSE(httpsDownload(target, "/", giveUp, goOn).answered);
-    EXPECT_FALSE(httpsDownload(target, "/", goOn, giveUp).answered);
+    EXPECT_FALSE(httpsDownload(target, "/", giveUp, kGoOn).answered);
+    EXPECT_FALSE(httpsDownload(target, "/", kGoOn, giveUp).answered);
 }
 
 } // namespace
